@@ -1,0 +1,357 @@
+#include "ArchiveFiles.h"
+#include "PostgresServer.h"
+
+#include "archive/Archive.h"
+#include "archive/ArchiveImport.h"
+#include "archive/CraneTable.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace nkp;
+using namespace nkp::archive;
+using test::craneReadout;
+using test::TempFolder;
+
+enum class Backend { Sqlite, Postgres };
+
+test::PostgresServer& server()
+{
+    static test::PostgresServer s;
+    return s;
+}
+
+std::string cp(const char* utf8)
+{
+    return codec::utf8ToCp1251(utf8);
+}
+
+long long scalar(const Archive& a, const char* sql)
+{
+    QSqlQuery q(QSqlDatabase::database(QString::fromStdString(a.connectionName()), false));
+    if (!q.exec(QString::fromUtf8(sql)) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+bool exec(const Archive& a, const char* sql)
+{
+    QSqlQuery q(QSqlDatabase::database(QString::fromStdString(a.connectionName()), false));
+    return q.exec(QString::fromUtf8(sql));
+}
+
+// Runs a shell command, returns its exit status and stdout.
+std::pair<int, std::string> shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, out};
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    const int raw = ::pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+int countAfter(const std::string& out, const std::string& label)
+{
+    const auto at = out.find(label);
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + label.size()));
+}
+
+class ArchiveStore : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres) {
+            if (!server().skipReason().empty())
+                GTEST_SKIP() << server().skipReason();
+            ASSERT_TRUE(server().available()) << server().error();
+            static int n = 0;
+            location = server().createDatabase("archive_" + std::to_string(++n));
+        } else {
+            location = folder.path("Архив/archive.sqlite");
+        }
+    }
+
+    std::unique_ptr<Archive> openArchive()
+    {
+        std::string error;
+        auto a = Archive::open(location, &error);
+        EXPECT_TRUE(a) << error;
+        return a;
+    }
+
+    TempFolder folder;
+    std::string location;
+};
+
+TEST_P(ArchiveStore, ImportTwiceAddsOnceAndKeepsEveryFileByteForByte)
+{
+    const auto f1 = craneReadout(1, "КС-55713", "  77 ", "01.01.2022 10:00", "1111", 1000);
+    const auto f2 = craneReadout(2, "КС-55713", "77", "01.07.2022 10:00", "1111", 1500);
+    const auto f3 = craneReadout(3, "КС-55713", "77", "xx.07.2022 10:00", "1111", 1700);  // unreal date
+    // Two read-outs without a crane number: never merged.
+    const auto u1 = craneReadout(4, "КС-55713", "", "01.02.2022 10:00", "2222", 10);
+    const auto u2 = craneReadout(5, "КС-55713", " ", "01.03.2022 10:00", "2222", 20);
+    folder.write("in/a/f1.nkp", f1);
+    folder.write("in/a/b/f2.NKP", f2);
+    folder.write("in/f3.nkp", f3);
+    folder.write("in/u1.nkp", u1);
+    folder.write("in/u2.nkp", u2);
+    folder.write("in/short.nkp", std::vector<std::uint8_t>(1000, 0));
+    folder.write("in/notes.txt", std::vector<std::uint8_t>(10, 'x'));
+
+    auto a = openArchive();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->schemaVersion(), kSchemaVersion);
+    std::vector<ImportProblem> missing;
+    const auto files = collectImportFiles({folder.path("in"), folder.path("gone.nkp")}, &missing);
+    ASSERT_EQ(files.size(), 6u);  // the .txt is no read-out
+    ASSERT_EQ(missing.size(), 1u);
+    int progressCalls = 0;
+    const ImportReport first = importFiles(*a, files, [&](int done, int total) {
+        ++progressCalls;
+        EXPECT_EQ(total, 6);
+        EXPECT_EQ(done, progressCalls);
+    });
+    EXPECT_EQ(first.added, 5);
+    EXPECT_EQ(first.alreadyThere, 0);
+    EXPECT_EQ(first.unreadable, 1);
+    ASSERT_EQ(first.problems.size(), 1u);
+    EXPECT_NE(first.problems[0].path.find("short.nkp"), std::string::npos);
+    EXPECT_FALSE(first.writeFailed);
+
+    const ImportReport second = importFiles(*a, files);
+    EXPECT_EQ(second.added, 0);
+    EXPECT_EQ(second.alreadyThere, 5);
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 5);
+
+    // Every stored file comes back byte for byte, also through a second connection.
+    auto other = openArchive();
+    ASSERT_TRUE(other);
+    std::string error;
+    auto readouts = other->readouts(&error);
+    ASSERT_TRUE(readouts) << error;
+    ASSERT_EQ(readouts->size(), 5u);
+    for (const auto& r : *readouts) {
+        const auto bytes = other->dataFile(r.sha256, &error);
+        ASSERT_TRUE(bytes) << error;
+        const auto& expected = r.fileName == "f1.nkp" ? f1
+            : r.fileName == "f2.NKP"                  ? f2
+            : r.fileName == "f3.nkp"                  ? f3
+            : r.fileName == "u1.nkp"                  ? u1
+                                                      : u2;
+        EXPECT_EQ(*bytes, expected) << r.fileName;
+    }
+    EXPECT_FALSE(other->dataFile(std::string(64, '0'), &error));
+
+    const auto rows = craneRows(std::move(*readouts));
+    ASSERT_EQ(rows.size(), 3u);
+    const CraneRow* crane = findCrane(rows, cp("КС-55713"), "77");
+    ASSERT_TRUE(crane);
+    EXPECT_EQ(crane->readouts.size(), 3u);  // " 77 " trimmed joins "77"
+    EXPECT_EQ(crane->trend.unrealDates, 1);
+    EXPECT_EQ(crane->readouts.back().readingText, "xx.07.2022 10:00");
+    EXPECT_DOUBLE_EQ(crane->trend.accumulated, 1500);
+    EXPECT_EQ(crane->newest().owner, cp("ООО \"Строймеханизация-7\""));
+    EXPECT_NE(craneRemark(*crane).find("без настоящей даты чтения: 1"), std::string::npos);
+    EXPECT_TRUE(findCrane(rows, cp("КС-55713"), "u1.nkp"));
+    EXPECT_TRUE(findCrane(rows, cp("КС-55713"), "u2.nkp"));
+}
+
+TEST_P(ArchiveStore, LimiterReplacementAccumulatesAcrossTheRecorders)
+{
+    generator::HistoryOptions options;
+    options.seed = 9;
+    options.count = 8;
+    options.replaceLimiterAt = 5;
+    const auto history = generator::generateHistory(options);
+    std::vector<std::string> files;
+    for (const auto& r : history)
+        files.push_back(folder.write("h/" + r.fileName, r.bytes));
+    auto a = openArchive();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(importFiles(*a, files).added, 8);
+    std::string error;
+    auto readouts = a->readouts(&error);
+    ASSERT_TRUE(readouts);
+    const auto rows = craneRows(std::move(*readouts));
+    ASSERT_EQ(rows.size(), 1u);
+    const CraneTrend& t = rows[0].trend;
+    EXPECT_EQ(t.segments, 2);
+    ASSERT_EQ(t.points.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(t.points[i].segment, i < 4 ? 0 : 1) << i;
+        const double own = t.points[i].input.characteristicNumber;
+        EXPECT_DOUBLE_EQ(t.points[i].accumulated, i < 4 ? own : own + t.points[3].input.characteristicNumber);
+        if (i > 0) {
+            EXPECT_GT(t.points[i].accumulated, t.points[i - 1].accumulated);
+        }
+        EXPECT_EQ(rows[0].readouts[i].fileName, history[i].fileName);
+    }
+    EXPECT_NE(rows[0].readouts[3].limiterSerial, rows[0].readouts[4].limiterSerial);
+    EXPECT_TRUE(t.growthPerYear);
+}
+
+TEST_P(ArchiveStore, OlderSchemaIsBroughtUpToDateAndNewerIsRefusedUnchanged)
+{
+    {
+        auto a = openArchive();
+        ASSERT_TRUE(a);
+        folder.write("one.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+        EXPECT_EQ(importFiles(*a, {folder.path("one.nkp")}).added, 1);
+        // Back to the first version: without the index of the second.
+        ASSERT_TRUE(exec(*a, "DROP INDEX readouts_by_crane"));
+        ASSERT_TRUE(exec(*a, "UPDATE schema_version SET version = 1"));
+    }
+    {
+        auto a = openArchive();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(scalar(*a, "SELECT version FROM schema_version"), kSchemaVersion);
+        EXPECT_TRUE(exec(*a, "DROP INDEX readouts_by_crane"));  // it was made again
+        EXPECT_TRUE(exec(*a, "CREATE INDEX readouts_by_crane ON readouts (crane_id, reading_moment)"));
+        EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
+        ASSERT_TRUE(exec(*a, "UPDATE schema_version SET version = 99"));
+        std::string error;
+        EXPECT_FALSE(Archive::open(location, &error));
+        EXPECT_NE(error.find("newer program"), std::string::npos) << error;
+        EXPECT_NE(error.find("99"), std::string::npos) << error;
+        // Left as it was.
+        EXPECT_EQ(scalar(*a, "SELECT version FROM schema_version"), 99);
+        EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
+    }
+}
+
+TEST_P(ArchiveStore, TwoImportersAtOnceAddEveryReadoutOnce)
+{
+    generator::HistoryOptions options;
+    options.seed = 3;
+    options.count = 24;
+    for (const auto& r : generator::generateHistory(options))
+        folder.write("h/" + r.fileName, r.bytes);
+    // Both start on a fresh archive, so that creating it races too.
+    const std::string tool
+        = "'" NKP_TOOL_PATH "' archive import '" + location + "' '" + folder.path("h") + "'";
+    const std::string out1 = folder.path("out1"), out2 = folder.path("out2");
+    const auto [status, ignored]
+        = shell("LC_ALL=C.UTF-8 sh -c \"(" + tool + " >'" + out1 + "' 2>&1; echo $? >>'" + out1 + "') & ("
+            + tool + " >'" + out2 + "' 2>&1; echo $? >>'" + out2 + "') & wait\"");
+    ASSERT_EQ(status, 0);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string r1 = read(out1), r2 = read(out2);
+    EXPECT_EQ(r1.substr(r1.size() - 2), "0\n") << r1;
+    EXPECT_EQ(r2.substr(r2.size() - 2), "0\n") << r2;
+    EXPECT_EQ(countAfter(r1, "добавлено: ") + countAfter(r2, "добавлено: "), 24) << r1 << r2;
+    EXPECT_EQ(countAfter(r1, "уже в архиве: ") + countAfter(r2, "уже в архиве: "), 24) << r1 << r2;
+    auto a = openArchive();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 24);
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM cranes"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ArchiveStore, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+    [](const auto& info) { return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL"; });
+
+TEST(ArchiveSqlite, FullArchiveFailsCleanlyAndWritesNothing)
+{
+    TempFolder folder;
+    const std::string location = folder.path("archive.sqlite");
+    std::string error;
+    auto a = Archive::open(location, &error);
+    ASSERT_TRUE(a) << error;
+    folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+    folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
+    folder.write("c.nkp", craneReadout(3, "КС", "2", "01.03.2022 10:00", "1", 9));
+    EXPECT_EQ(importFiles(*a, {folder.path("a.nkp")}).added, 1);
+    // No page more than it has now: the next read-out does not fit.
+    const long long pages = scalar(*a, "PRAGMA page_count");
+    ASSERT_GT(pages, 0);
+    ASSERT_TRUE(exec(*a, ("PRAGMA max_page_count = " + std::to_string(pages)).c_str()));
+    const ImportReport full = importFiles(*a, {folder.path("b.nkp"), folder.path("c.nkp")});
+    EXPECT_TRUE(full.writeFailed);
+    EXPECT_EQ(full.added, 0);
+    EXPECT_NE(full.writeError.find("b.nkp"), std::string::npos) << full.writeError;
+    EXPECT_NE(full.writeError.find("full"), std::string::npos) << full.writeError;
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM cranes"), 1);
+    // Room again: both go in.
+    ASSERT_TRUE(exec(*a, "PRAGMA max_page_count = 1000000"));
+    EXPECT_EQ(importFiles(*a, {folder.path("b.nkp"), folder.path("c.nkp")}).added, 2);
+}
+
+TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
+{
+    TempFolder folder;
+    const std::string location = folder.path("ro/archive.sqlite");
+    folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+    folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
+    {
+        std::string error;
+        auto a = Archive::open(location, &error);
+        ASSERT_TRUE(a) << error;
+        EXPECT_EQ(importFiles(*a, {folder.path("a.nkp")}).added, 1);
+        ASSERT_TRUE(exec(*a, "PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    ::chmod(location.c_str(), 0444);
+    ::chmod(folder.path("ro").c_str(), 0555);
+    if (::geteuid() == 0) {
+        // Root writes anything: the importer runs as an ordinary user.
+        const auto [status, out]
+            = shell("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" NKP_TOOL_PATH
+                    "' archive import '"
+                + location + "' '" + folder.path("b.nkp") + "' 2>&1");
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find("read-only"), std::string::npos) << out;
+        const auto [listed, csv]
+            = shell("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" NKP_TOOL_PATH
+                    "' archive cranes '"
+                + location + "' 2>&1");
+        EXPECT_EQ(listed, 0) << csv;
+        EXPECT_NE(csv.find("\r\n"), std::string::npos);
+    } else {
+        std::string error;
+        auto a = Archive::open(location, &error);
+        ASSERT_TRUE(a) << error;
+        EXPECT_TRUE(a->readOnly());
+        const ImportReport r = importFiles(*a, {folder.path("b.nkp")});
+        EXPECT_TRUE(r.writeFailed);
+        EXPECT_NE(r.writeError.find("read-only"), std::string::npos);
+    }
+    ::chmod(folder.path("ro").c_str(), 0755);
+    ::chmod(location.c_str(), 0644);
+    std::string error;
+    auto a = Archive::open(location, &error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
+}
+
+TEST(ArchiveSqlite, NoArchiveInAFileThatIsNone)
+{
+    TempFolder folder;
+    folder.write("junk.sqlite", std::vector<std::uint8_t>(5000, 'x'));
+    std::string error;
+    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", &error));
+    EXPECT_NE(error.find("PGPASSWORD"), std::string::npos);
+}
+
+}  // namespace

@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<Archive> openArchive()
     {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         EXPECT_TRUE(a) << error;
         return a;
     }
@@ -232,8 +232,8 @@ TEST_P(ArchiveStore, OlderSchemaIsBroughtUpToDateAndNewerIsRefusedUnchanged)
         EXPECT_EQ(readouts->front().overloadEpisodes, 2);
         ASSERT_TRUE(exec(*a, "UPDATE schema_version SET version = 99"));
         std::string error;
-        EXPECT_FALSE(Archive::open(location, &error));
-        EXPECT_NE(error.find("newer program"), std::string::npos) << error;
+        EXPECT_FALSE(Archive::open(location, OpenMode::CreateIfMissing, &error));
+        EXPECT_NE(error.find("более новой программой"), std::string::npos) << error;
         EXPECT_NE(error.find("99"), std::string::npos) << error;
         // Left as it was.
         EXPECT_EQ(scalar(*a, "SELECT version FROM schema_version"), 99);
@@ -333,7 +333,7 @@ TEST(ArchiveSqlite, FullArchiveFailsCleanlyAndWritesNothing)
     TempFolder folder;
     const std::string location = folder.path("archive.sqlite");
     std::string error;
-    auto a = Archive::open(location, &error);
+    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
     ASSERT_TRUE(a) << error;
     folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
@@ -363,7 +363,7 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
     {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(a) << error;
         EXPECT_EQ(importFiles(*a, {folder.path("a.nkp")}).added, 1);
         ASSERT_TRUE(exec(*a, "PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -377,7 +377,7 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
                     "' archive import '"
                 + location + "' '" + folder.path("b.nkp") + "' 2>&1");
         EXPECT_EQ(status, 1) << out;
-        EXPECT_NE(out.find("read-only"), std::string::npos) << out;
+        EXPECT_NE(out.find("только для чтения"), std::string::npos) << out;
         const auto [listed, csv]
             = shell("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" NKP_TOOL_PATH
                     "' archive cranes '"
@@ -386,17 +386,17 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
         EXPECT_NE(csv.find("\r\n"), std::string::npos);
     } else {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(a) << error;
         EXPECT_TRUE(a->readOnly());
         const ImportReport r = importFiles(*a, {folder.path("b.nkp")});
         EXPECT_TRUE(r.writeFailed);
-        EXPECT_NE(r.writeError.find("read-only"), std::string::npos);
+        EXPECT_NE(r.writeError.find("только для чтения"), std::string::npos);
     }
     ::chmod(folder.path("ro").c_str(), 0755);
     ::chmod(location.c_str(), 0644);
     std::string error;
-    auto a = Archive::open(location, &error);
+    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
     ASSERT_TRUE(a) << error;
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
 }
@@ -415,7 +415,7 @@ TEST(ArchiveSqlite, ImportRunInTheOnlyThreadOfThePoolFinishes)
     pool->setMaxThreadCount(1);
     const std::string location = folder.path("archive.sqlite");
     QFuture<int> added = QtConcurrent::run([&] {
-        auto a = Archive::open(location, nullptr);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, nullptr);
         return a ? importFiles(*a, files).added : -1;
     });
     EXPECT_EQ(added.result(), 5);
@@ -427,9 +427,9 @@ TEST(ArchiveSqlite, NoArchiveInAFileThatIsNone)
     TempFolder folder;
     folder.write("junk.sqlite", std::vector<std::uint8_t>(5000, 'x'));
     std::string error;
-    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), &error));
+    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), OpenMode::CreateIfMissing, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", &error));
+    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", OpenMode::CreateIfMissing, &error));
     EXPECT_NE(error.find("PGPASSWORD"), std::string::npos);
 }
 

@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -84,7 +86,7 @@ protected:
     std::unique_ptr<Archive> openArchive()
     {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         EXPECT_TRUE(a) << error;
         return a;
     }
@@ -232,8 +234,8 @@ TEST_P(ArchiveStore, OlderSchemaIsBroughtUpToDateAndNewerIsRefusedUnchanged)
         EXPECT_EQ(readouts->front().overloadEpisodes, 2);
         ASSERT_TRUE(exec(*a, "UPDATE schema_version SET version = 99"));
         std::string error;
-        EXPECT_FALSE(Archive::open(location, &error));
-        EXPECT_NE(error.find("newer program"), std::string::npos) << error;
+        EXPECT_FALSE(Archive::open(location, OpenMode::CreateIfMissing, &error));
+        EXPECT_NE(error.find("более новой программой"), std::string::npos) << error;
         EXPECT_NE(error.find("99"), std::string::npos) << error;
         // Left as it was.
         EXPECT_EQ(scalar(*a, "SELECT version FROM schema_version"), 99);
@@ -333,7 +335,7 @@ TEST(ArchiveSqlite, FullArchiveFailsCleanlyAndWritesNothing)
     TempFolder folder;
     const std::string location = folder.path("archive.sqlite");
     std::string error;
-    auto a = Archive::open(location, &error);
+    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
     ASSERT_TRUE(a) << error;
     folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
@@ -363,7 +365,7 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
     {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(a) << error;
         EXPECT_EQ(importFiles(*a, {folder.path("a.nkp")}).added, 1);
         ASSERT_TRUE(exec(*a, "PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -377,7 +379,7 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
                     "' archive import '"
                 + location + "' '" + folder.path("b.nkp") + "' 2>&1");
         EXPECT_EQ(status, 1) << out;
-        EXPECT_NE(out.find("read-only"), std::string::npos) << out;
+        EXPECT_NE(out.find("только для чтения"), std::string::npos) << out;
         const auto [listed, csv]
             = shell("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" NKP_TOOL_PATH
                     "' archive cranes '"
@@ -386,17 +388,17 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
         EXPECT_NE(csv.find("\r\n"), std::string::npos);
     } else {
         std::string error;
-        auto a = Archive::open(location, &error);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(a) << error;
         EXPECT_TRUE(a->readOnly());
         const ImportReport r = importFiles(*a, {folder.path("b.nkp")});
         EXPECT_TRUE(r.writeFailed);
-        EXPECT_NE(r.writeError.find("read-only"), std::string::npos);
+        EXPECT_NE(r.writeError.find("только для чтения"), std::string::npos);
     }
     ::chmod(folder.path("ro").c_str(), 0755);
     ::chmod(location.c_str(), 0644);
     std::string error;
-    auto a = Archive::open(location, &error);
+    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
     ASSERT_TRUE(a) << error;
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
 }
@@ -415,7 +417,7 @@ TEST(ArchiveSqlite, ImportRunInTheOnlyThreadOfThePoolFinishes)
     pool->setMaxThreadCount(1);
     const std::string location = folder.path("archive.sqlite");
     QFuture<int> added = QtConcurrent::run([&] {
-        auto a = Archive::open(location, nullptr);
+        auto a = Archive::open(location, OpenMode::CreateIfMissing, nullptr);
         return a ? importFiles(*a, files).added : -1;
     });
     EXPECT_EQ(added.result(), 5);
@@ -427,10 +429,236 @@ TEST(ArchiveSqlite, NoArchiveInAFileThatIsNone)
     TempFolder folder;
     folder.write("junk.sqlite", std::vector<std::uint8_t>(5000, 'x'));
     std::string error;
-    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), &error));
+    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), OpenMode::CreateIfMissing, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", &error));
+    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", OpenMode::CreateIfMissing, &error));
     EXPECT_NE(error.find("PGPASSWORD"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the statements on a file of its own (SQLite's default DELETE journal).
+void makeDatabase(const std::string& path, const std::vector<std::string>& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const std::string& s : statements)
+            ASSERT_TRUE(q.exec(QString::fromStdString(s))) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+}
+
+const std::vector<std::string> kOurTables = {
+    "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+    "CREATE TABLE cranes (id INTEGER PRIMARY KEY, model TEXT, number TEXT, own_file TEXT)",
+    "CREATE TABLE readouts (id INTEGER PRIMARY KEY, data BLOB)",
+};
+
+std::vector<std::string> ourTablesWith(std::vector<std::string> more)
+{
+    std::vector<std::string> all = kOurTables;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+TEST(ArchiveSqlite, ForeignNewerAndDamagedDatabasesAreRefusedWithoutAByteChanged)
+{
+    const std::string ours = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    const struct {
+        const char* name;
+        std::vector<std::string> statements;
+        const char* says;
+    } cases[] = {
+        {"another program's", {"CREATE TABLE notes (x TEXT)", "INSERT INTO notes VALUES ('keep')"},
+            "не архив кранов"},
+        {"another program's id",
+            ourTablesWith({"PRAGMA application_id = 1234", "INSERT INTO schema_version VALUES (4)"}),
+            "не архив кранов"},
+        {"newer", ourTablesWith({ours, "INSERT INTO schema_version VALUES (5)"}), "более новой программой"},
+        {"newer without id", ourTablesWith({"INSERT INTO schema_version VALUES (7)"}), "версия схемы 7"},
+        {"text version", ourTablesWith({ours, "INSERT INTO schema_version VALUES ('четыре')"}), "повреждена"},
+        {"huge version", ourTablesWith({ours, "INSERT INTO schema_version VALUES (4294967300)"}),
+            "повреждена"},
+        {"negative version", ourTablesWith({ours, "INSERT INTO schema_version VALUES (-4)"}), "повреждена"},
+        {"no version", ourTablesWith({ours}), "повреждена"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.path("a.sqlite");
+        makeDatabase(path, c.statements);
+        const std::string before = fileBytes(path);
+        for (const OpenMode mode : {OpenMode::Existing, OpenMode::CreateIfMissing}) {
+            std::string error;
+            EXPECT_FALSE(Archive::open(path, mode, &error)) << c.name;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        }
+        folder.write("f.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+        const auto [status, out]
+            = shell("'" NKP_TOOL_PATH "' archive import '" + path + "' '" + folder.path("f.nkp") + "' 2>&1");
+        EXPECT_EQ(status, 1) << c.name << out;
+        EXPECT_EQ(fileBytes(path), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
+    }
+}
+
+TEST(ArchiveSqlite, OnlyAnImportMakesAnArchiveAndEveryArchiveSaysWhoseItIs)
+{
+    TempFolder folder;
+    const std::string path = folder.path("Архив/archive.sqlite");
+    const std::string tool = "'" NKP_TOOL_PATH "' archive ";
+    for (const std::string& reading : {"cranes '" + path + "'", "history '" + path + "' КС 1",
+             "export '" + path + "' " + std::string(64, 'a') + " '" + folder.path("x.nkp") + "'"}) {
+        const auto [status, out] = shell(tool + reading + " 2>&1");
+        EXPECT_EQ(status, 1) << reading;
+        EXPECT_NE(out.find("архив не найден: " + path), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(folder.dir / "Архив")) << reading;
+    }
+    std::string error;
+    // An empty file is an empty database: a new archive only for an import.
+    folder.write("empty.sqlite", std::vector<std::uint8_t> {});
+    EXPECT_FALSE(Archive::open(folder.path("empty.sqlite"), OpenMode::Existing, &error));
+    EXPECT_NE(error.find("архив не найден"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(folder.path("empty.sqlite")), 0u);
+
+    folder.write("f.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+    ASSERT_EQ(shell(tool + "import '" + path + "' '" + folder.path("f.nkp") + "'").first, 0);
+    {
+        auto a = Archive::open(path, OpenMode::Existing, &error);
+        ASSERT_TRUE(a) << error;
+        EXPECT_EQ(scalar(*a, "PRAGMA application_id"), kApplicationId);
+        // As an older program left it: without the id.
+        ASSERT_TRUE(exec(*a, "PRAGMA application_id = 0"));
+    }
+    auto a = Archive::open(path, OpenMode::Existing, &error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(scalar(*a, "PRAGMA application_id"), kApplicationId);
+    EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
+}
+
+TEST(ArchiveSqlite, AnArchiveWithoutWritePermissionIsNotWrittenEvenByTheSuperuser)
+{
+    TempFolder folder;
+    const std::string path = folder.path("archive.sqlite");
+    folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+    folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
+    ASSERT_EQ(
+        shell("'" NKP_TOOL_PATH "' archive import '" + path + "' '" + folder.path("a.nkp") + "'").first, 0);
+    ::chmod(path.c_str(), 0444);
+    const std::string before = fileBytes(path);
+    const auto [status, out]
+        = shell("'" NKP_TOOL_PATH "' archive import '" + path + "' '" + folder.path("b.nkp") + "' 2>&1");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("только для чтения"), std::string::npos) << out;
+    EXPECT_EQ(fileBytes(path), before);
+    const auto [listed, csv] = shell("'" NKP_TOOL_PATH "' archive cranes '" + path + "'");
+    EXPECT_EQ(listed, 0);
+    EXPECT_NE(csv.find("КС;1;"), std::string::npos) << csv;
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST(ArchiveSqlite, StoredNumbersThatAreNoNumbersAreShownDamaged)
+{
+    TempFolder folder;
+    const std::string path = folder.path("archive.sqlite");
+    folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5000));
+    folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 6000));
+    std::string error;
+    auto a = Archive::open(path, OpenMode::CreateIfMissing, &error);
+    ASSERT_TRUE(a) << error;
+    ASSERT_EQ(importFiles(*a, {folder.path("a.nkp"), folder.path("b.nkp")}).added, 2);
+    for (const char* stored : {"'NaN'", "1e999", "-1e999", "'пять'"}) {
+        ASSERT_TRUE(exec(*a,
+            (std::string("UPDATE readouts SET characteristic = ") + stored
+                + " WHERE reading_moment LIKE '2022-03%'")
+                .c_str()))
+            << stored;
+        auto readouts = a->readouts(&error);
+        ASSERT_TRUE(readouts) << error;
+        const auto rows = craneRows(std::move(*readouts));
+        ASSERT_EQ(rows.size(), 1u);
+        for (const CraneColumn c :
+            {CraneColumn::Accumulated, CraneColumn::ResourcePercent, CraneColumn::Forecast})
+            EXPECT_EQ(craneCellText(rows[0], c, ','), "повреждено") << stored;
+        EXPECT_FALSE(craneCellNumber(rows[0], CraneColumn::Accumulated)) << stored;
+        EXPECT_EQ(historyCellText(rows[0], 1, HistoryColumn::Characteristic, ','), "повреждено") << stored;
+        // The sound read-out keeps its own values.
+        EXPECT_EQ(historyCellText(rows[0], 0, HistoryColumn::Characteristic, ','), "5000,0") << stored;
+    }
+}
+
+TEST(ArchivePostgres, TablesTheUserMayNotReadGiveTheServersCause)
+{
+    if (!server().skipReason().empty())
+        GTEST_SKIP() << server().skipReason();
+    ASSERT_TRUE(server().available()) << server().error();
+    const std::string owner = server().createDatabase("archive_rights");
+    TempFolder folder;
+    folder.write("f.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
+    ASSERT_EQ(
+        shell("'" NKP_TOOL_PATH "' archive import '" + owner + "' '" + folder.path("f.nkp") + "'").first, 0);
+    ASSERT_TRUE(server().execute("archive_rights", "CREATE ROLE stranger LOGIN"));
+    std::string error;
+    for (const OpenMode mode : {OpenMode::Existing, OpenMode::CreateIfMissing}) {
+        EXPECT_FALSE(Archive::open(server().url("archive_rights", "stranger"), mode, &error));
+        EXPECT_NE(error.find("нет прав на таблицу"), std::string::npos) << error;
+        EXPECT_NE(error.find("permission denied for table schema_version"), std::string::npos) << error;
+        EXPECT_EQ(error.find("already exists"), std::string::npos) << error;
+    }
+    // Allowed the version only: the read-outs' table names the cause in turn.
+    ASSERT_TRUE(server().execute("archive_rights", "GRANT SELECT ON schema_version TO stranger"));
+    auto a = Archive::open(server().url("archive_rights", "stranger"), OpenMode::Existing, &error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_FALSE(a->readouts(&error));
+    EXPECT_NE(error.find("нет прав на таблицу"), std::string::npos) << error;
+    EXPECT_NE(error.find("readouts"), std::string::npos) << error;
+}
+
+TEST(ArchiveAddress, PostgresAddressesInAnyCaseAndWithIpv6Hosts)
+{
+    const struct {
+        const char* location;
+        const char *user, *host, *database;
+        int port;
+    } good[] = {
+        {"POSTGRESQL://u@[::1]:5432/db", "u", "::1", "db", 5432},
+        {"postgres://u@[fe80::1%25eth0]/db", "u", "fe80::1%eth0", "db", -1},
+        {"Postgresql://u@host:7/db", "u", "host", "db", 7},
+        {"postgresql://%2Ftmp%2Fpg:5433/a%20b", "", "/tmp/pg", "a b", 5433},
+        {"postgresql://[::1]/db", "", "::1", "db", -1},
+    };
+    for (const auto& g : good) {
+        EXPECT_TRUE(Archive::isPostgresLocation(g.location)) << g.location;
+        std::string error;
+        const auto a = parsePostgresAddress(g.location, &error);
+        ASSERT_TRUE(a) << g.location << ": " << error;
+        EXPECT_EQ(a->user, g.user) << g.location;
+        EXPECT_EQ(a->host, g.host) << g.location;
+        EXPECT_EQ(a->database, g.database) << g.location;
+        EXPECT_EQ(a->port, g.port) << g.location;
+    }
+    for (const char* bad : {"postgresql://u@[::1/db", "postgresql://u@[::1]x/db", "postgresql://u@h:99999/db",
+             "postgresql://u@h:/db", "postgresql://u@h"}) {
+        std::string error;
+        EXPECT_FALSE(parsePostgresAddress(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_FALSE(Archive::isPostgresLocation("archive.sqlite"));
+    EXPECT_FALSE(Archive::isPostgresLocation("dir/postgresql://x"));
 }
 
 }  // namespace

@@ -86,10 +86,9 @@ protected:
 
     std::unique_ptr<Archive> openArchive()
     {
-        std::string error;
-        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
-        EXPECT_TRUE(a) << error;
-        return a;
+        auto a = Archive::open(location, OpenMode::CreateIfMissing);
+        EXPECT_TRUE(a) << a.error();
+        return a ? std::move(*a) : nullptr;
     }
 
     TempFolder folder;
@@ -115,7 +114,7 @@ TEST_P(ArchiveStore, ImportTwiceAddsOnceAndKeepsEveryFileByteForByte)
     auto a = openArchive();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->schemaVersion(), kSchemaVersion);
-    std::vector<ImportProblem> missing;
+    std::vector<nkp::Failure> missing;
     const auto files = collectImportFiles({folder.path("in"), folder.path("gone.nkp")}, &missing);
     ASSERT_EQ(files.size(), 6u);  // the .txt is no read-out
     ASSERT_EQ(missing.size(), 1u);
@@ -130,7 +129,7 @@ TEST_P(ArchiveStore, ImportTwiceAddsOnceAndKeepsEveryFileByteForByte)
     EXPECT_EQ(first.unreadable, 1);
     ASSERT_EQ(first.problems.size(), 1u);
     EXPECT_NE(first.problems[0].path.find("short.nkp"), std::string::npos);
-    EXPECT_FALSE(first.writeFailed);
+    EXPECT_FALSE(first.writeFailure);
 
     const ImportReport second = importFiles(*a, files);
     EXPECT_EQ(second.added, 0);
@@ -141,12 +140,12 @@ TEST_P(ArchiveStore, ImportTwiceAddsOnceAndKeepsEveryFileByteForByte)
     auto other = openArchive();
     ASSERT_TRUE(other);
     std::string error;
-    auto readouts = other->readouts(&error);
-    ASSERT_TRUE(readouts) << error;
+    auto readouts = other->readouts();
+    ASSERT_TRUE(readouts) << readouts.error();
     ASSERT_EQ(readouts->size(), 5u);
     for (const auto& r : *readouts) {
-        const auto bytes = other->dataFile(r.sha256, &error);
-        ASSERT_TRUE(bytes) << error;
+        const auto bytes = other->dataFile(r.sha256);
+        ASSERT_TRUE(bytes) << bytes.error();
         const auto& expected = r.fileName == "f1.nkp" ? f1
             : r.fileName == "f2.NKP"                  ? f2
             : r.fileName == "f3.nkp"                  ? f3
@@ -154,7 +153,7 @@ TEST_P(ArchiveStore, ImportTwiceAddsOnceAndKeepsEveryFileByteForByte)
                                                       : u2;
         EXPECT_EQ(*bytes, expected) << r.fileName;
     }
-    EXPECT_FALSE(other->dataFile(std::string(64, '0'), &error));
+    EXPECT_FALSE(other->dataFile(std::string(64, '0')));
 
     const auto rows = craneRows(std::move(*readouts));
     ASSERT_EQ(rows.size(), 3u);
@@ -186,7 +185,7 @@ TEST_P(ArchiveStore, LimiterReplacementAccumulatesAcrossTheRecorders)
     ASSERT_TRUE(a);
     EXPECT_EQ(importFiles(*a, files).added, 8);
     std::string error;
-    auto readouts = a->readouts(&error);
+    auto readouts = a->readouts();
     ASSERT_TRUE(readouts);
     const auto rows = craneRows(std::move(*readouts));
     ASSERT_EQ(rows.size(), 1u);
@@ -232,12 +231,13 @@ TEST_P(ArchiveStore, OlderSchemaIsBroughtUpToDateAndNewerIsRefusedUnchanged)
         EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
         // Counted anew from the stored data file.
         EXPECT_EQ(scalar(*a, "SELECT overload_episodes FROM readouts"), 2);
-        const auto readouts = a->readouts(nullptr);
+        const auto readouts = a->readouts();
         ASSERT_TRUE(readouts && readouts->size() == 1);
         EXPECT_EQ(readouts->front().overloadEpisodes, 2);
         ASSERT_TRUE(exec(*a, "UPDATE schema_version SET version = 99"));
         std::string error;
-        EXPECT_FALSE(Archive::open(location, OpenMode::CreateIfMissing, &error));
+        error = Archive::open(location, OpenMode::CreateIfMissing).error();
+        EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find("более новой программой"), std::string::npos) << error;
         EXPECT_NE(error.find("99"), std::string::npos) << error;
         // Left as it was.
@@ -321,11 +321,11 @@ TEST_P(ArchiveStore, ReadoutsKeptByAnOlderProgramStillComeBack)
     q.addBindValue(
         qCompress(reinterpret_cast<const uchar*>(file.data()), static_cast<qsizetype>(file.size()), 1));
     ASSERT_TRUE(q.exec());
-    const auto readouts = a->readouts(nullptr);
+    const auto readouts = a->readouts();
     ASSERT_TRUE(readouts && readouts->size() == 1);
     std::string error;
-    const auto back = a->dataFile(readouts->front().sha256, &error);
-    ASSERT_TRUE(back) << error;
+    const auto back = a->dataFile(readouts->front().sha256);
+    ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, file);
     EXPECT_EQ(importFiles(*a, {folder.path("f.nkp")}).alreadyThere, 1);
 }
@@ -380,8 +380,9 @@ TEST(ArchiveSqlite, FullArchiveFailsCleanlyAndWritesNothing)
     TempFolder folder;
     const std::string location = folder.path("archive.sqlite");
     std::string error;
-    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
-    ASSERT_TRUE(a) << error;
+    auto opened = Archive::open(location, OpenMode::CreateIfMissing);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& a = *opened;
     folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
     folder.write("c.nkp", craneReadout(3, "КС", "2", "01.03.2022 10:00", "1", 9));
@@ -391,10 +392,11 @@ TEST(ArchiveSqlite, FullArchiveFailsCleanlyAndWritesNothing)
     ASSERT_GT(pages, 0);
     ASSERT_TRUE(exec(*a, ("PRAGMA max_page_count = " + std::to_string(pages)).c_str()));
     const ImportReport full = importFiles(*a, {folder.path("b.nkp"), folder.path("c.nkp")});
-    EXPECT_TRUE(full.writeFailed);
+    ASSERT_TRUE(full.writeFailure);
     EXPECT_EQ(full.added, 0);
-    EXPECT_NE(full.writeError.find("b.nkp"), std::string::npos) << full.writeError;
-    EXPECT_NE(full.writeError.find("full"), std::string::npos) << full.writeError;
+    const std::string writeError = full.writeFailure->text();
+    EXPECT_NE(writeError.find("b.nkp"), std::string::npos) << writeError;
+    EXPECT_NE(writeError.find("full"), std::string::npos) << writeError;
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM cranes"), 1);
     // Room again: both go in.
@@ -410,8 +412,9 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 9));
     {
         std::string error;
-        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
-        ASSERT_TRUE(a) << error;
+        auto opened = Archive::open(location, OpenMode::CreateIfMissing);
+        ASSERT_TRUE(opened) << opened.error();
+        auto& a = *opened;
         EXPECT_EQ(importFiles(*a, {folder.path("a.nkp")}).added, 1);
         ASSERT_TRUE(exec(*a, "PRAGMA wal_checkpoint(TRUNCATE)"));
     }
@@ -433,18 +436,20 @@ TEST(ArchiveSqlite, ReadOnlyArchiveIsListedButNotWritten)
         EXPECT_NE(csv.find("\r\n"), std::string::npos);
     } else {
         std::string error;
-        auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
-        ASSERT_TRUE(a) << error;
+        auto opened = Archive::open(location, OpenMode::CreateIfMissing);
+        ASSERT_TRUE(opened) << opened.error();
+        auto& a = *opened;
         EXPECT_TRUE(a->readOnly());
         const ImportReport r = importFiles(*a, {folder.path("b.nkp")});
-        EXPECT_TRUE(r.writeFailed);
-        EXPECT_NE(r.writeError.find("только для чтения"), std::string::npos);
+        ASSERT_TRUE(r.writeFailure);
+        EXPECT_NE(r.writeFailure->text().find("только для чтения"), std::string::npos);
     }
     ::chmod(folder.path("ro").c_str(), 0755);
     ::chmod(location.c_str(), 0644);
     std::string error;
-    auto a = Archive::open(location, OpenMode::CreateIfMissing, &error);
-    ASSERT_TRUE(a) << error;
+    auto opened = Archive::open(location, OpenMode::CreateIfMissing);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& a = *opened;
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
 }
 
@@ -462,8 +467,8 @@ TEST(ArchiveSqlite, ImportRunInTheOnlyThreadOfThePoolFinishes)
     pool->setMaxThreadCount(1);
     const std::string location = folder.path("archive.sqlite");
     QFuture<int> added = QtConcurrent::run([&] {
-        auto a = Archive::open(location, OpenMode::CreateIfMissing, nullptr);
-        return a ? importFiles(*a, files).added : -1;
+        auto a = Archive::open(location, OpenMode::CreateIfMissing);
+        return a ? importFiles(**a, files).added : -1;
     });
     EXPECT_EQ(added.result(), 5);
     pool->setMaxThreadCount(threads);
@@ -474,9 +479,11 @@ TEST(ArchiveSqlite, NoArchiveInAFileThatIsNone)
     TempFolder folder;
     folder.write("junk.sqlite", std::vector<std::uint8_t>(5000, 'x'));
     std::string error;
-    EXPECT_FALSE(Archive::open(folder.path("junk.sqlite"), OpenMode::CreateIfMissing, &error));
+    error = Archive::open(folder.path("junk.sqlite"), OpenMode::CreateIfMissing).error();
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(Archive::open("postgresql://user:secret@host/db", OpenMode::CreateIfMissing, &error));
+    EXPECT_FALSE(error.empty());
+    error = Archive::open("postgresql://user:secret@host/db", OpenMode::CreateIfMissing).error();
+    EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find("PGPASSWORD"), std::string::npos);
 }
 
@@ -548,7 +555,8 @@ TEST(ArchiveSqlite, ForeignNewerAndDamagedDatabasesAreRefusedWithoutAByteChanged
         const std::string before = fileBytes(path);
         for (const OpenMode mode : {OpenMode::Existing, OpenMode::CreateIfMissing}) {
             std::string error;
-            EXPECT_FALSE(Archive::open(path, mode, &error)) << c.name;
+            error = Archive::open(path, mode).error();
+            EXPECT_FALSE(error.empty()) << c.name;
             EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
         }
         folder.write("f.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
@@ -576,21 +584,24 @@ TEST(ArchiveSqlite, OnlyAnImportMakesAnArchiveAndEveryArchiveSaysWhoseItIs)
     std::string error;
     // An empty file is an empty database: a new archive only for an import.
     folder.write("empty.sqlite", std::vector<std::uint8_t> {});
-    EXPECT_FALSE(Archive::open(folder.path("empty.sqlite"), OpenMode::Existing, &error));
+    error = Archive::open(folder.path("empty.sqlite"), OpenMode::Existing).error();
+    EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find("архив не найден"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(folder.path("empty.sqlite")), 0u);
 
     folder.write("f.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5));
     ASSERT_EQ(shell(tool + "import '" + path + "' '" + folder.path("f.nkp") + "'").first, 0);
     {
-        auto a = Archive::open(path, OpenMode::Existing, &error);
-        ASSERT_TRUE(a) << error;
+        auto opened = Archive::open(path, OpenMode::Existing);
+        ASSERT_TRUE(opened) << opened.error();
+        auto& a = *opened;
         EXPECT_EQ(scalar(*a, "PRAGMA application_id"), kApplicationId);
         // As an older program left it: without the id.
         ASSERT_TRUE(exec(*a, "PRAGMA application_id = 0"));
     }
-    auto a = Archive::open(path, OpenMode::Existing, &error);
-    ASSERT_TRUE(a) << error;
+    auto opened = Archive::open(path, OpenMode::Existing);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& a = *opened;
     EXPECT_EQ(scalar(*a, "PRAGMA application_id"), kApplicationId);
     EXPECT_EQ(scalar(*a, "SELECT COUNT(*) FROM readouts"), 1);
 }
@@ -623,8 +634,9 @@ TEST(ArchiveSqlite, StoredNumbersThatAreNoNumbersAreShownDamaged)
     folder.write("a.nkp", craneReadout(1, "КС", "1", "01.01.2022 10:00", "1", 5000));
     folder.write("b.nkp", craneReadout(2, "КС", "1", "01.03.2022 10:00", "1", 6000));
     std::string error;
-    auto a = Archive::open(path, OpenMode::CreateIfMissing, &error);
-    ASSERT_TRUE(a) << error;
+    auto opened = Archive::open(path, OpenMode::CreateIfMissing);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& a = *opened;
     ASSERT_EQ(importFiles(*a, {folder.path("a.nkp"), folder.path("b.nkp")}).added, 2);
     for (const char* stored : {"'NaN'", "1e999", "-1e999", "'пять'"}) {
         ASSERT_TRUE(exec(*a,
@@ -632,8 +644,8 @@ TEST(ArchiveSqlite, StoredNumbersThatAreNoNumbersAreShownDamaged)
                 + " WHERE reading_moment LIKE '2022-03%'")
                 .c_str()))
             << stored;
-        auto readouts = a->readouts(&error);
-        ASSERT_TRUE(readouts) << error;
+        auto readouts = a->readouts();
+        ASSERT_TRUE(readouts) << readouts.error();
         const auto rows = craneRows(std::move(*readouts));
         ASSERT_EQ(rows.size(), 1u);
         for (const CraneColumn c :
@@ -647,8 +659,8 @@ TEST(ArchiveSqlite, StoredNumbersThatAreNoNumbersAreShownDamaged)
     // A text holding the byte Windows-1251 leaves undefined comes back as
     // that byte (shown as U+FFFD), not as a question mark.
     ASSERT_TRUE(exec(*a, "UPDATE readouts SET owner = 'a' || char(65533)"));
-    auto readouts = a->readouts(&error);
-    ASSERT_TRUE(readouts) << error;
+    auto readouts = a->readouts();
+    ASSERT_TRUE(readouts) << readouts.error();
     EXPECT_EQ(readouts->at(0).owner, "a\x98");
 }
 
@@ -665,16 +677,20 @@ TEST(ArchivePostgres, TablesTheUserMayNotReadGiveTheServersCause)
     ASSERT_TRUE(server().execute("archive_rights", "CREATE ROLE stranger LOGIN"));
     std::string error;
     for (const OpenMode mode : {OpenMode::Existing, OpenMode::CreateIfMissing}) {
-        EXPECT_FALSE(Archive::open(server().url("archive_rights", "stranger"), mode, &error));
+        error = Archive::open(server().url("archive_rights", "stranger"), mode).error();
+        EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find("нет прав на таблицу"), std::string::npos) << error;
         EXPECT_NE(error.find("permission denied for table schema_version"), std::string::npos) << error;
         EXPECT_EQ(error.find("already exists"), std::string::npos) << error;
     }
     // Allowed the version only: the read-outs' table names the cause in turn.
     ASSERT_TRUE(server().execute("archive_rights", "GRANT SELECT ON schema_version TO stranger"));
-    auto a = Archive::open(server().url("archive_rights", "stranger"), OpenMode::Existing, &error);
-    ASSERT_TRUE(a) << error;
-    EXPECT_FALSE(a->readouts(&error));
+    auto opened = Archive::open(server().url("archive_rights", "stranger"), OpenMode::Existing);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& a = *opened;
+    const auto readouts = a->readouts();
+    EXPECT_FALSE(readouts);
+    error = readouts.error();
     EXPECT_NE(error.find("нет прав на таблицу"), std::string::npos) << error;
     EXPECT_NE(error.find("readouts"), std::string::npos) << error;
 }
@@ -694,9 +710,8 @@ TEST(ArchiveAddress, PostgresAddressesInAnyCaseAndWithIpv6Hosts)
     };
     for (const auto& g : good) {
         EXPECT_TRUE(isPostgresLocation(g.location)) << g.location;
-        std::string error;
-        const auto a = parsePostgresAddress(g.location, &error);
-        ASSERT_TRUE(a) << g.location << ": " << error;
+        const auto a = parsePostgresAddress(g.location);
+        ASSERT_TRUE(a) << g.location << ": " << a.error();
         EXPECT_EQ(a->user, g.user) << g.location;
         EXPECT_EQ(a->host, g.host) << g.location;
         EXPECT_EQ(a->database, g.database) << g.location;
@@ -704,9 +719,9 @@ TEST(ArchiveAddress, PostgresAddressesInAnyCaseAndWithIpv6Hosts)
     }
     for (const char* bad : {"postgresql://u@[::1/db", "postgresql://u@[::1]x/db", "postgresql://u@h:99999/db",
              "postgresql://u@h:/db", "postgresql://u@h"}) {
-        std::string error;
-        EXPECT_FALSE(parsePostgresAddress(bad, &error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        const auto a = parsePostgresAddress(bad);
+        EXPECT_FALSE(a) << bad;
+        EXPECT_FALSE(a.error().empty()) << bad;
     }
     EXPECT_FALSE(isPostgresLocation("archive.sqlite"));
     EXPECT_FALSE(isPostgresLocation("dir/postgresql://x"));

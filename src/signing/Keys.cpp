@@ -276,6 +276,14 @@ Result<PublicKey> writeNewKey(
     return {std::move(publicKey), {}};
 }
 
+bool keyNeedsPassphrase(const std::string& keyPath)
+{
+    const auto bytes = readSmallFile(keyPath, kKeyFileLimit);
+    return bytes
+        && std::string_view(reinterpret_cast<const char*>(bytes.value->data()), bytes.value->size())
+               .starts_with("-----BEGIN ENCRYPTED PRIVATE KEY-----");
+}
+
 Result<PrivateKey> readPrivateKey(const std::string& keyPath, const std::string& passphrase)
 {
     auto bytes = readSmallFile(keyPath, kKeyFileLimit);
@@ -286,11 +294,7 @@ Result<PrivateKey> readPrivateKey(const std::string& keyPath, const std::string&
     EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, passphraseCallback, &given) : nullptr;
     ERR_clear_error();
     if (!key) {
-        const bool protectedKey
-            = std::string_view(reinterpret_cast<const char*>(bytes.value->data()), bytes.value->size())
-                  .find("ENCRYPTED")
-            != std::string_view::npos;
-        if (protectedKey)
+        if (keyNeedsPassphrase(keyPath))
             return {std::nullopt,
                 {keyPath,
                     passphrase.empty() ? "the key is protected by a passphrase and none was given"

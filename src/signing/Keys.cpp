@@ -156,7 +156,7 @@ Result<std::vector<std::uint8_t>> readSmallFile(const std::string& path, std::si
 {
     const nkp::Result<int> opened = fileio::openRegularFile(path);
     if (!opened)
-        return {std::nullopt, opened.failure()};
+        return opened.failure();
     const int fd = *opened;
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
@@ -167,29 +167,29 @@ Result<std::vector<std::uint8_t>> readSmallFile(const std::string& path, std::si
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return {std::nullopt, {path, std::strerror(err)}};
+            return Failure {path, std::strerror(err)};
         }
         if (n == 0)
             break;
         bytes.insert(bytes.end(), buffer, buffer + n);
         if (bytes.size() > limit) {
             ::close(fd);
-            return {std::nullopt, {path, "the file is too large"}};
+            return Failure {path, "the file is too large"};
         }
     }
     ::close(fd);
-    return {std::move(bytes), {}};
+    return bytes;
 }
 
 Result<PublicKey> readPublicKey(const std::string& path)
 {
     auto bytes = readSmallFile(path, kKeyFileLimit);
     if (!bytes)
-        return {std::nullopt, bytes.failure};
-    auto key = parsePublicKey({reinterpret_cast<const char*>(bytes.value->data()), bytes.value->size()});
+        return bytes.failure();
+    auto key = parsePublicKey({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     if (!key)
-        return {std::nullopt, {path, "not a public key file"}};
-    return {std::move(key), {}};
+        return Failure {path, "not a public key file"};
+    return std::move(*key);
 }
 
 std::optional<PrivateKey> PrivateKey::generate()
@@ -253,33 +253,32 @@ Result<PublicKey> writeNewKey(
     const std::string& keyPath, const std::string& signer, const std::string& passphrase)
 {
     if (!isValidLabel(signer))
-        return {
-            std::nullopt, {"", "the signer must be 1 to 200 bytes of UTF-8 text without control characters"}};
+        return failed("the signer must be 1 to 200 bytes of UTF-8 text without control characters");
     const std::string pubPath = publicKeyPath(keyPath);
     for (const std::string& path : {keyPath, pubPath}) {
         struct stat st { };
         if (::lstat(path.c_str(), &st) == 0)
-            return {std::nullopt, {path, "the file exists; a key is never replaced"}};
+            return Failure {path, "the file exists; a key is never replaced"};
     }
     const std::optional<PrivateKey> key = PrivateKey::generate();
     const std::optional<std::string> pem = key ? key->pem(passphrase) : std::nullopt;
     if (!pem)
-        return {std::nullopt, {keyPath, "cannot make the key"}};
+        return Failure {keyPath, "cannot make the key"};
     fileio::ReplacementFile file;
     file.setMode(0600);
     if (const Done written = fileio::writeThrough(file, keyPath, *pem); !written)
-        return {std::nullopt, written.failure()};
+        return written.failure();
     PublicKey publicKey {signer, key->publicKey()};
     if (const Done written = fileio::writeFileAtomically(pubPath, publicKeyText(publicKey)); !written)
-        return {std::nullopt, written.failure()};
-    return {std::move(publicKey), {}};
+        return written.failure();
+    return publicKey;
 }
 
 bool keyNeedsPassphrase(const std::string& keyPath)
 {
     const auto bytes = readSmallFile(keyPath, kKeyFileLimit);
     return bytes
-        && std::string_view(reinterpret_cast<const char*>(bytes.value->data()), bytes.value->size())
+        && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
                .starts_with("-----BEGIN ENCRYPTED PRIVATE KEY-----");
 }
 
@@ -287,37 +286,36 @@ Result<PrivateKey> readPrivateKey(const std::string& keyPath, const std::string&
 {
     auto bytes = readSmallFile(keyPath, kKeyFileLimit);
     if (!bytes)
-        return {std::nullopt, bytes.failure};
-    BioPtr bio(BIO_new_mem_buf(bytes.value->data(), static_cast<int>(bytes.value->size())));
+        return bytes.failure();
+    BioPtr bio(BIO_new_mem_buf(bytes->data(), static_cast<int>(bytes->size())));
     std::string given = passphrase;
     EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, passphraseCallback, &given) : nullptr;
     ERR_clear_error();
     if (!key) {
         if (keyNeedsPassphrase(keyPath))
-            return {std::nullopt,
-                {keyPath,
-                    passphrase.empty() ? "the key is protected by a passphrase and none was given"
-                                       : "wrong passphrase"}};
-        return {std::nullopt, {keyPath, "not a private key file"}};
+            return Failure {keyPath,
+                passphrase.empty() ? "the key is protected by a passphrase and none was given"
+                                   : "wrong passphrase"};
+        return Failure {keyPath, "not a private key file"};
     }
     auto owned = own(key);
     if (EVP_PKEY_get_id(key) != EVP_PKEY_ED25519)
-        return {std::nullopt, {keyPath, "not an Ed25519 key"}};
-    return {PrivateKey(owned), {}};
+        return Failure {keyPath, "not an Ed25519 key"};
+    return PrivateKey(owned);
 }
 
 Result<Signer> readSigner(const std::string& keyPath, const std::string& passphrase)
 {
     auto key = readPrivateKey(keyPath, passphrase);
     if (!key)
-        return {std::nullopt, key.failure};
+        return key.failure();
     const std::string pubPath = publicKeyPath(keyPath);
     auto publicKey = readPublicKey(pubPath);
     if (!publicKey)
-        return {std::nullopt, publicKey.failure};
-    if (publicKey.value->raw != key.value->publicKey())
-        return {std::nullopt, {pubPath, "the public key does not belong to " + keyPath}};
-    return {Signer {std::move(*key.value), std::move(*publicKey.value)}, {}};
+        return publicKey.failure();
+    if (publicKey->raw != key->publicKey())
+        return Failure {pubPath, "the public key does not belong to " + keyPath};
+    return Signer {std::move(*key), std::move(*publicKey)};
 }
 
 }  // namespace nkp::signing
